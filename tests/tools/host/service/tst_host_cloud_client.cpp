@@ -10,6 +10,7 @@
 #include <csignal>
 
 using namespace tovik_host;
+using namespace tovik_host::service;
 
 /// The driver's client against the simulated service.
 class TestHostCloudClient : public QObject
@@ -33,7 +34,7 @@ private Q_SLOTS:
     void passesDebugLinesOn();
 
 private:
-    ServiceConfig service(const QString& password = QStringLiteral("tovik")) const;
+    config::ServiceConfig service(const QString& password = QStringLiteral("tovik")) const;
 
     CloudProcess cloud_;
 };
@@ -45,7 +46,7 @@ const double patience = 60;
 
 } // namespace
 
-ServiceConfig TestHostCloudClient::service(const QString& password) const
+config::ServiceConfig TestHostCloudClient::service(const QString& password) const
 {
     return {QStringLiteral("https://127.0.0.1:%1").arg(cloud_.port()), QStringLiteral("plant"),
             QStringLiteral("operator@example.com"), password};
@@ -264,7 +265,7 @@ void TestHostCloudClient::endsWhileTheServiceHangs()
 
 void TestHostCloudClient::tellsThatNobodyListens()
 {
-    ServiceConfig nobody = service();
+    config::ServiceConfig nobody = service();
     nobody.url = QStringLiteral("https://me:s3cret@127.0.0.1:1");
     CloudClient client(nobody);
     const ClientOutcome outcome = client.login(patience);

@@ -34,7 +34,7 @@ private Q_SLOTS:
     void passesDebugLinesOn();
 
 private:
-    config::ServiceConfig service(const QString& password = QStringLiteral("tovik")) const;
+    config::Account service(const QString& password = QStringLiteral("tovik")) const;
 
     CloudProcess cloud_;
 };
@@ -46,7 +46,7 @@ const double patience = 60;
 
 } // namespace
 
-config::ServiceConfig TestHostCloudClient::service(const QString& password) const
+config::Account TestHostCloudClient::service(const QString& password) const
 {
     return {QStringLiteral("https://127.0.0.1:%1").arg(cloud_.port()), QStringLiteral("plant"),
             QStringLiteral("operator@example.com"), password};
@@ -265,7 +265,7 @@ void TestHostCloudClient::endsWhileTheServiceHangs()
 
 void TestHostCloudClient::tellsThatNobodyListens()
 {
-    config::ServiceConfig nobody = service();
+    config::Account nobody = service();
     nobody.url = QStringLiteral("https://me:s3cret@127.0.0.1:1");
     CloudClient client(nobody);
     const ClientOutcome outcome = client.login(patience);
